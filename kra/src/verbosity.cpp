@@ -1,0 +1,7 @@
+#include "kra/verbosity.h"
+
+namespace kra {
+
+int verbosity_level = 1;
+
+}  // namespace kra
