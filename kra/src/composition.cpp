@@ -8,8 +8,17 @@ namespace kra {
 
 namespace {
 
-// The engine holds pixel arrays of at most this many bytes.
-constexpr int64_t MAX_COMPOSED_BYTES = INT32_MAX;
+// The largest composed layer, 16384 x 16384 pixels of 4 bytes: more than a
+// game can use, and below the 2^31 - 1 bytes of the engine's pixel arrays.
+constexpr int64_t MAX_COMPOSED_BYTES = int64_t{1} << 30;
+
+// Every tile costs its whole size to decode and place, however few bytes
+// it stores. The painting application writes tiles of 64 x 64 that never
+// overlap, so together they hold no more than the composed layer; tiles
+// that hold more than that (beyond an allowance for overlaps), or a tile
+// far larger than the application's, are refused.
+constexpr int64_t MAX_TILE_BYTES = int64_t{16} << 20;
+constexpr int64_t OVERLAP_ALLOWANCE = int64_t{256} << 20;
 
 // Stored bytes start with a flag: 0 marks a tile that did not compress and
 // holds its pixels interleaved; every other value marks LZF byte planes.
@@ -33,6 +42,39 @@ std::vector<uint32_t> make_channel_map(ColorSpace color_space, std::size_t pixel
     return map;
 }
 
+// Fills planes[0, tile_bytes) with the decoded tile and zeros after the
+// decoded bytes. `planes` has lzf::OUTPUT_SLACK spare bytes. A tile that
+// decodes in full needs no zeros, which is the common case; a failed decode
+// keeps the bytes it wrote before failing, so it runs again over zeros.
+void decode_tile(const uint8_t* stored, std::size_t payload, uint8_t* planes, std::size_t tile_bytes)
+{
+    const int32_t written = payload > 0 ? lzf::decode_fast(stored, payload, planes, tile_bytes) : 0;
+    if (written > 0) {
+        const auto filled = static_cast<std::size_t>(written);
+        std::memset(planes + filled, 0, tile_bytes - filled);
+        return;
+    }
+    std::memset(planes, 0, tile_bytes);
+    if (payload > 0) {
+        lzf::decode_fast(stored, payload, planes, tile_bytes);
+    }
+}
+
+// a * b * c of non-negative factors into `product` when it is at most
+// `limit`; false, without overflow, when it is more.
+bool product_within(int64_t a, int64_t b, int64_t c, int64_t limit, int64_t& product)
+{
+    product = 0;
+    if (a == 0 || b == 0 || c == 0) {
+        return true;
+    }
+    if (a > limit / b || a * b > limit / c) {
+        return false;
+    }
+    product = a * b * c;
+    return true;
+}
+
 }  // namespace
 
 const char* LayerData::_composition_problem(ColorSpace color_space) const
@@ -46,11 +88,18 @@ const char* LayerData::_composition_problem(ColorSpace color_space) const
     if ((color_space == RGBA && pixel_size < 3) || (color_space == RGBA16 && pixel_size < 6)) {
         return "pixel size too small for the colour space";
     }
-    const int64_t tile_bytes = int64_t{tile_width} * tile_height * pixel_size;
-    const int64_t width = int64_t{right} - left;
-    const int64_t height = int64_t{bottom} - top;
-    if (tile_bytes > MAX_COMPOSED_BYTES || width * height > MAX_COMPOSED_BYTES / pixel_size) {
+    int64_t tile_bytes = 0;
+    int64_t composed_bytes = 0;
+    if (!product_within(tile_width, tile_height, pixel_size, MAX_TILE_BYTES, tile_bytes)) {
+        return "tiles too large";
+    }
+    if (!product_within(int64_t{right} - left, int64_t{bottom} - top, pixel_size, MAX_COMPOSED_BYTES,
+                        composed_bytes)) {
         return "layer too large";
+    }
+    const int64_t decoded_limit = composed_bytes > OVERLAP_ALLOWANCE ? composed_bytes : OVERLAP_ALLOWANCE;
+    if (static_cast<int64_t>(tiles.size()) > decoded_limit / tile_bytes) {
+        return "tiles overlap too much";
     }
     return nullptr;
 }
@@ -97,14 +146,18 @@ std::vector<uint8_t> LayerData::get_composed_data(ColorSpace color_space) const
         }
 
         const std::size_t payload = tile->data.size() > 1 ? tile->data.size() - 1 : 0;
-        std::memset(stored.data(), 0, tile_bytes);
+        const uint8_t* source = payload > 0 ? tile->data.data() + 1 : nullptr;
         if (payload > 0 && tile->data[0] == RAW_TILE) {
-            std::memcpy(stored.data(), tile->data.data() + 1, payload < tile_bytes ? payload : tile_bytes);
-            planes::remap(stored.data(), pixels.data(), tile_pixels, pixel_bytes, channel_map.data());
-        } else {
-            if (payload > 0) {
-                lzf::decode_fast(tile->data.data() + 1, payload, stored.data(), tile_bytes);
+            if (payload >= tile_bytes) {
+                // A whole raw tile is read where it lies.
+                planes::remap(source, pixels.data(), tile_pixels, pixel_bytes, channel_map.data());
+            } else {
+                std::memcpy(stored.data(), source, payload);
+                std::memset(stored.data() + payload, 0, tile_bytes - payload);
+                planes::remap(stored.data(), pixels.data(), tile_pixels, pixel_bytes, channel_map.data());
             }
+        } else {
+            decode_tile(source, payload, stored.data(), tile_bytes);
             planes::interleave(stored.data(), pixels.data(), tile_pixels, pixel_bytes,
                                channel_map.data());
         }

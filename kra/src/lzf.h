@@ -15,7 +15,8 @@ constexpr std::size_t OUTPUT_SLACK = 16;
 // writes no byte outside out[0, capacity). Returns the number of bytes
 // written, or 0 when in_size is 0 or an instruction fails a check (output
 // overrun, reference before out[0], input needed past the end); the bytes of
-// the instructions before a failing one stay in `out`.
+// the instructions before a failing one stay in `out`, and every byte after
+// the last one written keeps what the caller put there.
 int32_t decode(const uint8_t* in, std::size_t in_size, uint8_t* out, std::size_t capacity);
 
 // Same result, and the same bytes in out[0, capacity), as decode(); faster.
