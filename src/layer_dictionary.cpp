@@ -62,6 +62,13 @@ void add_pixels(Dictionary& dictionary, const kra::ExportedLayer& layer, uint32_
     }
     const auto size = static_cast<std::size_t>(byte_count);
     data.resize(static_cast<int>(size));
+    if (size > 0 && data.size() != static_cast<int>(size)) {
+        // The engine's resize reports nothing; an array it could not grow
+        // has no room to write into.
+        Godot::print(String("Error: No memory for the pixels of layer '") + layer.name.c_str() + "'");
+        dictionary["data"] = PoolByteArray();
+        return;
+    }
     if (size == 0) {
         dictionary["data"] = data;
         return;

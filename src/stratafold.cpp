@@ -53,7 +53,7 @@ void Stratafold::load(const String& path) {
         }
         if (!wide) {
             Godot::print("Error: The path '" + file_path +
-                         "' cannot be converted to UTF-8; nothing was loaded");
+                         "' is not valid UTF-8; nothing was loaded");
             return;
         }
         document->load(*wide);

@@ -50,7 +50,7 @@ func test_bad_documents_and_paths():
 	for text in ["ERROR: Failed to open KRA/KRZ archive at path '%s'" % ProjectSettings.globalize_path("res://fixtures/no-such-file.kra"),
 			"ERROR: Required file 'maindoc.xml' is missing in archive",
 			"ERROR: Failed to open KRA/KRZ archive at path '%s'" % ProjectSettings.globalize_path("res://generated/truncated.kra"),
-			"cannot be converted to UTF-8; nothing was loaded"]:
+			"is not valid UTF-8; nothing was loaded"]:
 		expect(output.find(text) >= 0, "'%s' in:\n%s" % [text, output])
 	expect_line(output, "count: 3, first: Checker", "the first document stays")
 	return true
