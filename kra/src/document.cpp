@@ -8,10 +8,20 @@
 #include "kra/archive_entry.h"
 #include "kra/verbosity.h"
 #include "layer_list.h"
+#include "load_scope.h"
 #include "utf8.h"
+#include "xml_guard.h"
 #include "xml_values.h"
 
 namespace kra {
+
+namespace {
+
+// A real maindoc.xml is some hundreds of bytes a layer; the parsed tree
+// takes up to thirty times the text.
+constexpr std::size_t MAX_MAINDOC_BYTES = std::size_t{16} << 20;
+
+}  // namespace
 
 void Document::load(const std::wstring& path)
 {
@@ -31,14 +41,26 @@ void Document::load(const std::wstring& path)
         std::printf("Found 'maindoc.xml', extracting document and layer properties\n");
     }
 
+    // Other failures of the read leave what arrived to the parser.
     std::vector<unsigned char> bytes;
-    extract_current_file_to_vector(archive.handle(), bytes);
+    if (read_current_entry(archive.handle(), bytes, MAX_MAINDOC_BYTES) == ENTRY_TOO_LARGE) {
+        std::fprintf(stderr, "ERROR: File 'maindoc.xml' is larger than %zu MiB in archive ('%s')\n",
+                     MAX_MAINDOC_BYTES >> 20, utf8_path.c_str());
+        return;
+    }
     // The parser reads up to the first zero byte; the terminator ends a
     // document that has none.
     bytes.push_back(0);
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    if (has_crowded_element(text, MAX_ATTRIBUTES_PER_ELEMENT)) {
+        std::fprintf(stderr,
+                     "ERROR: An element of 'maindoc.xml' has more than %zu attributes in archive ('%s')\n",
+                     MAX_ATTRIBUTES_PER_ELEMENT, utf8_path.c_str());
+        return;
+    }
 
     tinyxml2::XMLDocument xml;
-    xml.Parse(reinterpret_cast<const char*>(bytes.data()));
+    xml.Parse(text);
     const tinyxml2::XMLElement* doc = xml.FirstChildElement("DOC");
     const tinyxml2::XMLElement* image = doc ? doc->FirstChildElement("IMAGE") : nullptr;
     if (!image) {
@@ -56,6 +78,8 @@ void Document::load(const std::wstring& path)
         print_document_attributes();
     }
 
+    // The limits and the entry index of this load's layer walk.
+    LoadScope scope(archive.handle());
     // Built aside and swapped in whole, so that a walk that throws leaves
     // the previous layers and their index untouched.
     std::vector<std::unique_ptr<Layer>> new_layers = _parse_layers(archive.handle(), image);

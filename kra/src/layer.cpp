@@ -2,12 +2,15 @@
 
 #include <unzip.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <tinyxml2.h>
 
+#include "archive.h"
 #include "kra/archive_entry.h"
 #include "layer_list.h"
+#include "load_scope.h"
 #include "xml_values.h"
 
 namespace kra {
@@ -36,8 +39,15 @@ void Layer::_import_paint_attributes(const std::string& document_name, void*& ar
     color_space = get_color_space(xml::text(element, "colorspacename"));
 
     const std::string path = document_name + "/layers/" + filename;
+    LoadScope* load = LoadScope::of(archive);
+    int status = load ? load->locate(path) : unzLocateFile(archive, path.c_str(), 1);
+    // Charged with the most that reading the entry can cost, before it is
+    // read; once the load's layer bytes are spent, it has said so once.
+    if (status == UNZ_OK && load &&
+        !load->take_bytes(std::min<uint64_t>(declared_size(archive), MAX_ENTRY_BYTES), path)) {
+        return;
+    }
     std::vector<unsigned char> stream;
-    int status = unzLocateFile(archive, path.c_str(), 1);
     if (status == UNZ_OK) {
         status = extract_current_file_to_vector(archive, stream);
     }
@@ -47,6 +57,9 @@ void Layer::_import_paint_attributes(const std::string& document_name, void*& ar
     }
     auto data = std::make_unique<LayerData>();
     data->import_attributes(stream);
+    if (load && !load->take_bytes(uint64_t{data->tiles.size()} * LoadScope::TILE_COST, path)) {
+        return;
+    }
     layer_data = std::move(data);
 }
 

@@ -10,6 +10,11 @@ namespace kra {
 
 namespace {
 
+// The largest layer that can be composed holds 2^18 tiles of the painting
+// application's 64 x 64 pixels; a stream may bring four times as many.
+// Each tile kept costs some 64 bytes besides its own, however few those are.
+constexpr uint32_t MAX_TILES = uint32_t{1} << 20;
+
 // Offset of the line feed that ends the line starting at `position`, or
 // `stream.size()` when the stream ends before one.
 std::size_t line_end(const std::vector<unsigned char>& stream, std::size_t position)
@@ -74,6 +79,10 @@ void LayerData::import_attributes(const std::vector<unsigned char>& stream)
     }
     const auto count = static_cast<uint32_t>(tile_count < 0 ? 0 : tile_count);
     for (uint32_t i = 0; i < count; ++i) {
+        if (i == MAX_TILES) {
+            warn_damaged("more than 1048576 tiles", tiles.size());
+            break;
+        }
         if (line_end(stream, position) == stream.size()) {
             warn_damaged("tile line without line feed", tiles.size());
             break;

@@ -5,6 +5,7 @@
 #include <tinyxml2.h>
 
 #include "kra/verbosity.h"
+#include "load_scope.h"
 
 namespace kra {
 
@@ -28,6 +29,10 @@ void read_layer_list(const tinyxml2::XMLElement* parent, const std::string& docu
             type = GROUP_LAYER;
         } else {
             continue;
+        }
+        LoadScope* load = LoadScope::of(archive);
+        if (load && !load->take_layer()) {
+            break;
         }
         auto layer = std::make_unique<Layer>();
         layer->type = type;

@@ -40,8 +40,15 @@ public:
     int32_t get_left() const { return left; }
     int32_t get_bottom() const { return bottom; }
     int32_t get_right() const { return right; }
-    int32_t get_width() const { return right - left; }
-    int32_t get_height() const { return bottom - top; }
+    // Tiles at both ends of the coordinate range span more than a 32-bit
+    // difference holds; such a span is given as INT32_MAX.
+    int32_t get_width() const { return _span(left, right); }
+    int32_t get_height() const { return _span(top, bottom); }
+    static int32_t _span(int32_t low, int32_t high)
+    {
+        const int64_t span = int64_t{high} - low;
+        return static_cast<int32_t>(span < INT32_MAX ? span : INT32_MAX);
+    }
 
     void print_layer_data_attributes() const;
 
