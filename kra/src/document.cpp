@@ -84,7 +84,15 @@ void Document::load(const std::wstring& path)
     // the previous layers and their index untouched.
     std::vector<std::unique_ptr<Layer>> new_layers = _parse_layers(archive.handle(), image);
     layers = std::move(new_layers);
-    _create_layer_map();
+    try {
+        _create_layer_map();
+    } catch (...) {
+        // Out of memory while indexing: no layers rather than an index
+        // that misses some of them.
+        layer_map.clear();
+        layers.clear();
+        throw;
+    }
 }
 
 std::vector<std::unique_ptr<Layer>> Document::_parse_layers(void*& archive,

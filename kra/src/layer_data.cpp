@@ -72,10 +72,12 @@ void LayerData::import_attributes(const std::vector<unsigned char>& stream)
     tile_width = _get_element_value(stream, "TILEWIDTH ", position);
     tile_height = _get_element_value(stream, "TILEHEIGHT ", position);
     pixel_size = _get_element_value(stream, "PIXELSIZE ", position);
+    uint32_t count_line = position;
     const int32_t tile_count = _get_element_value(stream, "DATA ", position);
 
-    if (tile_count < 0) {
-        warn_damaged("no tile count", 0);
+    // A missing count has had its warning already; a negative one gets its own.
+    if (tile_count < 0 && _get_header_line(stream, count_line).find("DATA ") != std::string::npos) {
+        warn_damaged("negative tile count", 0);
     }
     const auto count = static_cast<uint32_t>(tile_count < 0 ? 0 : tile_count);
     for (uint32_t i = 0; i < count; ++i) {

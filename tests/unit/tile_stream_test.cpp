@@ -207,6 +207,7 @@ TEST(TileStream, DamagedStreamKeepsTilesReadSoFar)
     };
     const Case cases[] = {
         {"negative tile count", header + "DATA -1\n" + good_tile, 0},
+        {"missing tile count", header + "TILES 1\n" + good_tile, 0},
         {"more tiles declared than stored", header + "DATA 3\n" + good_tile, 1},
         {"largest unsigned tile count", header + "DATA 4294967295\n" + good_tile, 1},
         {"blank in a tile line", header + "DATA 2\n" + good_tile + " 0,0,LZF,1\n\x01", 1},
