@@ -49,8 +49,10 @@ func _empty_out_dir():
 	dir.list_dir_end()
 
 
-# `shown` and `opacity` are what the groups above the layer leave of it.
-func _show(layer, depth, number, shown, opacity):
+# `shown` and `opacity` are what the groups above the layer leave of it;
+# `path` holds the UUIDs that led here, so that a damaged document whose
+# group lists one of its own ancestors cannot send the walk round forever.
+func _show(layer, depth, number, shown, opacity, path = {}):
 	var line = "%s%s %s \"%s\"  %dx%d at (%d, %d)  opacity %d  %s" % [
 		"  ".repeat(depth - 1), number, "group" if layer.type == 1 else "paint", layer.name,
 		layer.width, layer.height, layer.position.x, layer.position.y, layer.opacity,
@@ -61,8 +63,12 @@ func _show(layer, depth, number, shown, opacity):
 		print(line)
 		var children = layer.child_uuids
 		for k in range(children.size()):
+			if path.has(children[k]):
+				continue
+			path[children[k]] = true
 			var child = _reader.get_layer_data_with_uuid(children[k])
-			_show(child, depth + 1, "%s.%d" % [number, k + 1], shown, opacity)
+			_show(child, depth + 1, "%s.%d" % [number, k + 1], shown, opacity, path)
+			path.erase(children[k])
 		return
 	print(line + _save(layer, number, shown, opacity))
 

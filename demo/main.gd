@@ -20,13 +20,19 @@ func _ready():
 	_reverse_children(self)
 
 
-func _add_layer(parent, layer):
+# `path` holds the UUIDs that led here: a damaged document whose group lists
+# one of its own ancestors must not send the walk round forever.
+func _add_layer(parent, layer, path = {}):
 	var node
 	if layer.type == 1:
 		# A group's offset does not move its children.
 		node = Node2D.new()
 		for uuid in layer.child_uuids:
-			_add_layer(node, _reader.get_layer_data_with_uuid(uuid))
+			if path.has(uuid):
+				continue
+			path[uuid] = true
+			_add_layer(node, _reader.get_layer_data_with_uuid(uuid), path)
+			path.erase(uuid)
 		_reverse_children(node)
 	else:
 		node = Sprite.new()

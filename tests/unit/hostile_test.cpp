@@ -32,6 +32,9 @@
 #define KRA_TEST_SANITIZED 1
 #endif
 #endif
+#ifndef KRA_TEST_SANITIZED
+#define KRA_TEST_SANITIZED 0
+#endif
 
 namespace {
 
@@ -82,10 +85,9 @@ long peak_growth_kib(const std::function<void()>& action)
 // game would, and says how much memory that took at its peak.
 void expect_peak_below(const TempFile& file, long limit_kib)
 {
-#ifdef KRA_TEST_SANITIZED
-    (void)file;
-    (void)limit_kib;
-#else
+    if (KRA_TEST_SANITIZED) {
+        return;
+    }
     const long growth = peak_growth_kib([&] {
         kra::Document document;
         capture_console([&] {
@@ -96,7 +98,6 @@ void expect_peak_below(const TempFile& file, long limit_kib)
         });
     });
     EXPECT_LT(growth, limit_kib) << "peak resident memory grew by " << growth / MIB << " MiB";
-#endif
 }
 
 std::vector<std::string> lines_beginning(const std::string& text, const std::string& head)
