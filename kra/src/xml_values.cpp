@@ -4,43 +4,19 @@
 
 #include <cstring>
 
+#include "decimal.h"
+
 namespace kra::xml {
-
-namespace {
-
-bool is_scan_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 bool scan_decimal(const char* text, uint32_t& value)
 {
-    const char* p = text;
-    while (is_scan_blank(*p)) {
-        ++p;
-    }
-    bool negative = false;
-    if (*p == '+' || *p == '-') {
-        negative = *p == '-';
-        ++p;
-    }
-    if (*p < '0' || *p > '9') {
+    const DecimalDigits scan = scan_decimal_digits(text, text + std::strlen(text));
+    if (scan.digits == 0) {
         return false;
     }
-    // Saturates like the C library's strtoul on overflow.
-    uint64_t magnitude = 0;
-    bool overflow = false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        const auto digit = static_cast<uint64_t>(*p - '0');
-        if (magnitude > (UINT64_MAX - digit) / 10) {
-            overflow = true;
-        } else {
-            magnitude = magnitude * 10 + digit;
-        }
-    }
-    const uint64_t result = overflow ? UINT64_MAX : negative ? (~magnitude + 1) : magnitude;
+    // Like strtoul: an overflow saturates, a minus gives the two's complement.
+    const uint64_t result =
+        scan.overflow ? UINT64_MAX : scan.negative ? (~scan.magnitude + 1) : scan.magnitude;
     value = static_cast<uint32_t>(result);
     return true;
 }
