@@ -22,8 +22,12 @@
 #include "kra/color_space.h"
 #include "kra/document.h"
 #include "kra/verbosity.h"
+#include "fuzz_checks.h"
 
 namespace {
+
+using fuzz::require;
+using fuzz::product;
 
 // Loading is bounded by the library for any input; exporting a layer this
 // large is skipped to keep the executions fast.
@@ -115,24 +119,6 @@ bool write_file(const uint8_t* data, std::size_t size)
     }
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && written;
-}
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-// a * b * c, or INT64_MAX where that overflows.
-int64_t product(int64_t a, int64_t b, int64_t c)
-{
-    int64_t ab = 0;
-    int64_t abc = 0;
-    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc)) {
-        return INT64_MAX;
-    }
-    return abc;
 }
 
 bool cheap_to_export(const kra::Layer& layer)

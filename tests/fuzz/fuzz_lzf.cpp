@@ -18,8 +18,11 @@
 
 #include "kra/layer_data.h"
 #include "lzf.h"
+#include "fuzz_checks.h"
 
 namespace {
+
+using fuzz::require;
 
 constexpr std::size_t CAPACITY_BITS = 17;
 constexpr std::size_t CAPACITY_MASK = (std::size_t{1} << CAPACITY_BITS) - 1;
@@ -35,13 +38,6 @@ std::vector<uint8_t> prefilled(std::size_t size)
         return bytes;
     }();
     return std::vector<uint8_t>(pattern.begin(), pattern.begin() + static_cast<std::ptrdiff_t>(size));
-}
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
 }
 
 void decoders_agree(const std::vector<uint8_t>& input, std::size_t capacity)

@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "planes.h"
+#include "fuzz_checks.h"
 
-namespace {
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
-
-}  // namespace
+using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

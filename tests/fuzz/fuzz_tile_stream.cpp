@@ -10,31 +10,17 @@
 
 #include "kra/layer_data.h"
 #include "kra/verbosity.h"
+#include "fuzz_checks.h"
 
 namespace {
+
+using fuzz::require;
+using fuzz::product;
 
 // Composition is bounded by the library for any input; layers that would
 // take longer than this are only asked whether they can be composed, to
 // keep the executions fast.
 constexpr int64_t MAX_FUZZED_BYTES = int64_t{256} << 10;
-
-// a * b * c, or INT64_MAX where that overflows.
-int64_t product(int64_t a, int64_t b, int64_t c)
-{
-    int64_t ab = 0;
-    int64_t abc = 0;
-    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(ab, c, &abc)) {
-        return INT64_MAX;
-    }
-    return abc;
-}
-
-void require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 int64_t composed_bytes(const kra::LayerData& layer)
 {
